@@ -1,0 +1,97 @@
+#include "navigation/approuter.h"
+#include "navigation/composer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using qb::AppRouter;
+using qb::Composer;
+using qb::TodoList;
+using Route = AppRouter::Route;
+
+namespace {
+
+QString url(const char *text) {
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+TEST(AppRouter, startsWithoutAPendingRoute) {
+    AppRouter router;
+    EXPECT_FALSE(router.pendingRoute().has_value());
+    EXPECT_FALSE(router.pendingRouteValue().isValid());
+}
+
+TEST(AppRouter, shouldRecognizeNewAndTodayHostsWhateverTheScheme) {
+    AppRouter router;
+    router.handle(url("quillbrook://new"));
+    EXPECT_EQ(router.pendingRoute(), Route::NewToday);
+    router.handle(url("https://today/some/path?x=1#frag"));
+    EXPECT_EQ(router.pendingRoute(), Route::Today);
+    router.handle(url("anything://user:secret@new:8080/"));
+    EXPECT_EQ(router.pendingRoute(), Route::NewToday);
+    EXPECT_EQ(router.pendingRouteValue().toInt(), static_cast<int>(Route::NewToday));
+}
+
+TEST(AppRouter, shouldIgnoreOtherHostsAndUrlsWithoutHost) {
+    AppRouter router;
+    router.handle(url("quillbrook://today"));
+    QSignalSpy spy(&router, &AppRouter::pendingRouteChanged);
+    for (const char *ignored :
+         {"quillbrook://Today", "quillbrook://NEW", "quillbrook://later", "quillbrook:new",
+          "quillbrook:///new", "new", "today", "quillbrook://new.example", "quillbrook://[::1]/new",
+          "quillbrook://n%65w", "", " quillbrook://new"}) {
+        router.handle(url(ignored));
+        EXPECT_EQ(router.pendingRoute(), Route::Today) << ignored;
+    }
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(AppRouter, shouldNotifyOnlyRealChanges) {
+    AppRouter router;
+    QSignalSpy spy(&router, &AppRouter::pendingRouteChanged);
+    router.handle(url("quillbrook://new"));
+    router.handle(url("quillbrook://new"));
+    EXPECT_EQ(spy.count(), 1);
+    router.setPendingRoute(std::nullopt);
+    router.setPendingRoute(std::nullopt);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(Composer, shouldMoveBetweenListsAndNotifyOnlyRealChanges) {
+    Composer composer;
+    QSignalSpy spy(&composer, &Composer::addingToChanged);
+    EXPECT_FALSE(composer.addingTo().has_value());
+    EXPECT_EQ(composer.addingToRaw(), QString());
+
+    composer.setAddingTo(TodoList::Today);
+    composer.setAddingTo(TodoList::Today);
+    EXPECT_EQ(spy.count(), 1);
+    composer.setAddingTo(TodoList::Later);
+    EXPECT_EQ(composer.addingToRaw(), u"later");
+    EXPECT_EQ(spy.count(), 2);
+    composer.setAddingTo(std::nullopt);
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(Composer, shouldTakeRawValuesFromQml) {
+    Composer composer;
+    QSignalSpy spy(&composer, &Composer::addingToChanged);
+    composer.setAddingToRaw(QStringLiteral("today"));
+    EXPECT_EQ(composer.addingTo(), TodoList::Today);
+    composer.setAddingToRaw(QStringLiteral("Later")); // not a raw value: closes the draft row
+    EXPECT_FALSE(composer.addingTo().has_value());
+    composer.setAddingToRaw(QString());
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(AppRouter, takesTheUrlArgumentsAfterTheProgramNameInOrder) {
+    EXPECT_EQ(AppRouter::urlArguments({url("/usr/bin/quillbrook"), url("-cloudKitDisabled"),
+                                       url("quillbrook://today"), url("--self-test"),
+                                       url("x://new"), url("today")}),
+              QStringList({url("quillbrook://today"), url("x://new")}));
+    EXPECT_TRUE(AppRouter::urlArguments({url("quillbrook://new")}).isEmpty());
+    EXPECT_TRUE(AppRouter::urlArguments({}).isEmpty());
+}
