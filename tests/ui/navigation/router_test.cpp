@@ -10,35 +10,27 @@ using qb::Composer;
 using qb::TodoList;
 using Route = AppRouter::Route;
 
-namespace {
-
-QString url(const char *text) {
-    return QString::fromLatin1(text);
-}
-
-} // namespace
-
 TEST(AppRouter, recognizesTheNewAndTodayHostsWhateverTheScheme) {
     AppRouter router;
     EXPECT_FALSE(router.pendingRoute().has_value());
-    router.handle(url("quillbrook://new"));
+    router.handle(QStringLiteral("quillbrook://new"));
     EXPECT_EQ(router.pendingRoute(), Route::NewToday);
-    router.handle(url("https://today/some/path?x=1#frag"));
+    router.handle(QStringLiteral("https://today/some/path?x=1#frag"));
     EXPECT_EQ(router.pendingRoute(), Route::Today);
-    router.handle(url("anything://user:secret@new:8080/"));
+    router.handle(QStringLiteral("anything://user:secret@new:8080/"));
     EXPECT_EQ(router.pendingRoute(), Route::NewToday);
     EXPECT_EQ(router.pendingRouteValue().toInt(), static_cast<int>(Route::NewToday));
 }
 
 TEST(AppRouter, ignoresOtherHostsAndUrlsWithoutAHost) {
     AppRouter router;
-    router.handle(url("quillbrook://today"));
+    router.handle(QStringLiteral("quillbrook://today"));
     QSignalSpy spy(&router, &AppRouter::pendingRouteChanged);
     for (const char *ignored :
          {"quillbrook://Today", "quillbrook://NEW", "quillbrook://later", "quillbrook:new",
           "quillbrook:///new", "new", "today", "quillbrook://new.example", "quillbrook://[::1]/new",
           "quillbrook://n%65w", "", " quillbrook://new"}) {
-        router.handle(url(ignored));
+        router.handle(QString::fromLatin1(ignored));
         EXPECT_EQ(router.pendingRoute(), Route::Today) << ignored;
     }
     EXPECT_EQ(spy.count(), 0);
@@ -56,10 +48,9 @@ TEST(Composer, takesOnlyExactRawListNamesFromQml) {
 }
 
 TEST(AppRouter, takesTheUrlArgumentsAfterTheProgramNameInOrder) {
-    EXPECT_EQ(AppRouter::urlArguments({url("/usr/bin/quillbrook"), url("-cloudKitDisabled"),
-                                       url("quillbrook://today"), url("--self-test"),
-                                       url("x://new"), url("today")}),
-              QStringList({url("quillbrook://today"), url("x://new")}));
-    EXPECT_TRUE(AppRouter::urlArguments({url("quillbrook://new")}).isEmpty());
+    EXPECT_EQ(AppRouter::urlArguments({"/usr/bin/quillbrook", "-cloudKitDisabled",
+                                       "quillbrook://today", "--self-test", "x://new", "today"}),
+              (QStringList{"quillbrook://today", "x://new"}));
+    EXPECT_TRUE(AppRouter::urlArguments({"quillbrook://new"}).isEmpty());
     EXPECT_TRUE(AppRouter::urlArguments({}).isEmpty());
 }
